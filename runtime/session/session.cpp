@@ -1,0 +1,107 @@
+// Process start, the runtime's three threads, and the orderly end.
+#include "runtime/session/session.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/runtime.h"
+#include "runtime/core/process.h"
+#include "runtime/core/program_info.h"
+#include "runtime/display/frame_builder.h"
+#include "runtime/screen/lifecycle.h"
+#include "runtime/screen/window_caption.h"
+
+namespace session {
+namespace {
+
+constexpr auto display_wake = std::chrono::milliseconds(16);
+constexpr auto end_poll = std::chrono::milliseconds(16);
+
+std::mutex timer_mutex;
+std::condition_variable timer_wake;
+
+void record_program(int argc, char** argv, const options& opts) {
+  auto& info = core::info();
+  info.command_word = argc > 0 && argv[0] ? argv[0] : "";
+  info.argument_text.clear();
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) info.argument_text += ' ';
+    info.argument_text += argv[i];
+  }
+  std::error_code ec;
+  info.starting_folder = std::filesystem::current_path(ec).string();
+  // The executable's own folder, from the kernel rather than argv[0], which may be anything.
+  if (!opts.program_folder.empty()) {
+    info.program_folder = opts.program_folder;
+  } else {
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    info.program_folder = ec ? info.starting_folder : exe.parent_path().string();
+  }
+  if (chdir(info.program_folder.c_str()) != 0) info.program_folder = info.starting_folder;
+}
+
+void program_thread() { main_routine(nullptr); }
+
+// This program has no timers; the thread only takes part in the orderly end.
+void timer_thread() {
+  auto& run = core::run();
+  std::unique_lock lock(timer_mutex);
+  timer_wake.wait(lock, [&] { return run.exit_acknowledged.load(); });
+  run.stop_state.fetch_or(2);
+}
+
+[[noreturn]] void orderly_end() {
+  auto& run = core::run();
+  {
+    std::lock_guard lock(timer_mutex);
+    run.exit_acknowledged.store(true);
+  }
+  event_pending.store(1);
+  timer_wake.notify_all();
+  while (run.stop_state.load() != 3) std::this_thread::sleep_for(end_poll);
+  // The program opens no files of its own that are still open here.
+  core::end_process(0);
+}
+
+void display_thread() {
+  auto& run = core::run();
+  display::frame_builder builder;
+  unsigned wakes = 0;
+  for (;;) {
+    std::this_thread::sleep_for(display_wake);
+    if (run.stop_requested.load() || run.close_requested.load()) orderly_end();
+    if (++wakes % 2 == 0) builder.tick();
+  }
+}
+
+}  // namespace
+
+void run(int argc, char** argv, window::backend& backend) { run(argc, argv, backend, options{}); }
+
+void run(int argc, char** argv, window::backend& backend, const options& opts) {
+  record_program(argc, argv, opts);
+  window::install(&backend);
+  screen::initialise();
+
+  std::thread(program_thread).detach();
+  std::thread(timer_thread).detach();
+  std::thread(display_thread).detach();
+
+  std::string error;
+  if (!backend.open(640, 400, screen::held_caption(), error)) {
+    std::fprintf(stderr, "chargement-image: %s\n", error.c_str());
+    core::end_process(1);
+  }
+  backend.run();
+  // A backend whose loop ends leaves the end to the display thread.
+  for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+}  // namespace session
