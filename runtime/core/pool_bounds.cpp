@@ -2,5 +2,5 @@
 #include "platform/runtime.h"
 #include "runtime/core/static_storage.h"
 
-unsigned char* static_pool_block_start() { return const_cast<unsigned char*>(core::static_block_start()); }
-unsigned char* static_pool_block_end() { return const_cast<unsigned char*>(core::static_block_end()); }
+unsigned char* static_pool_block_start() { return core::static_block_start(); }
+unsigned char* static_pool_block_end() { return core::static_block_end(); }
