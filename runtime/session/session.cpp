@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/runtime.h"
+#include "runtime/core/errors.h"
 #include "runtime/core/process.h"
 #include "runtime/core/program_info.h"
 #include "runtime/display/frame_builder.h"
@@ -96,9 +97,12 @@ void run(int argc, char** argv, window::backend& backend, const options& opts) {
 
   std::string error;
   if (!backend.open(640, 400, screen::held_caption(), error)) {
-    std::fprintf(stderr, "chargement-image: %s\n", error.c_str());
+    // The window layer's own prefix for its fatal errors.
+    std::fprintf(stderr, "freeglut (%s): %s\n", core::program_name(core::info().command_word).c_str(), error.c_str());
     core::end_process(1);
   }
+  // A caption set while the window was opening is held, not yet shown.
+  backend.set_caption(screen::held_caption());
   backend.run();
   // A backend whose loop ends leaves the end to the display thread.
   for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));

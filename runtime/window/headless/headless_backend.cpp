@@ -14,6 +14,11 @@ std::vector<headless_backend::box_record> headless_backend::boxes() const {
   return boxes_;
 }
 
+void headless_backend::on_box(std::function<void(const box_record&)> observer) {
+  std::lock_guard lock(mutex_);
+  box_observer_ = std::move(observer);
+}
+
 std::optional<display::frame> headless_backend::last_frame() const {
   std::lock_guard lock(mutex_);
   return last_frame_;
@@ -136,6 +141,7 @@ box_answer headless_backend::show_box(box_buttons buttons, const std::string& ca
     scripted_answers_.pop_front();
   }
   boxes_.push_back({buttons, caption, text, answer});
+  if (box_observer_) box_observer_(boxes_.back());
   changed_.notify_all();
   return answer;
 }

@@ -30,6 +30,8 @@ class headless_backend : public backend {
   // Answers for the next boxes, in order; with none left a Yes/No box is answered yes, an OK box ok.
   void script_box_answers(std::vector<box_answer> answers);
   std::vector<box_record> boxes() const;
+  // Called inside show_box, on the showing thread, before the answer is returned.
+  void on_box(std::function<void(const box_record&)> observer);
 
   std::optional<display::frame> last_frame() const;
   std::uint64_t frames_presented() const;
@@ -72,6 +74,7 @@ class headless_backend : public backend {
   std::vector<icon_image> icons_;
   std::deque<box_answer> scripted_answers_;
   std::vector<box_record> boxes_;
+  std::function<void(const box_record&)> box_observer_;
   std::optional<display::frame> last_frame_;
   std::uint64_t frames_presented_ = 0;
 };

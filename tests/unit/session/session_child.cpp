@@ -65,6 +65,12 @@ outcome run_program(const child_setup& setup,
     for (auto& s : storage) argv.push_back(s.data());
     argv.push_back(nullptr);
     const int fd = reports[1];
+    // Boxes are reported as they are shown: an answer may end the process right after.
+    backend.on_box([fd](const window::headless_backend::box_record& box) {
+      std::string text = box.text;
+      for (std::size_t at; (at = text.find('\n')) != std::string::npos;) text.replace(at, 1, "\\n");
+      driver_context{backend, fd}.report("box: " + box.caption + " | " + text);
+    });
     std::thread([fd, &driver] {
       driver_context context{backend, fd};
       driver(context);
