@@ -17,6 +17,7 @@
 #include "runtime/core/program_info.h"
 #include "runtime/display/frame_builder.h"
 #include "runtime/screen/lifecycle.h"
+#include "runtime/screen/open_files.h"
 #include "runtime/screen/window_caption.h"
 
 namespace session {
@@ -67,7 +68,7 @@ void timer_thread() {
   event_pending.store(1);
   timer_wake.notify_all();
   while (run.stop_state.load() != 3) std::this_thread::sleep_for(end_poll);
-  // The program opens no files of its own that are still open here.
+  screen::close_all_files();
   core::end_process(0);
 }
 
