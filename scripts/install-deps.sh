@@ -10,7 +10,7 @@ packages=(
   libstb-dev libturbojpeg0-dev libspng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   console-setup-linux
-  xvfb xdotool x11-utils xfonts-base imagemagick python3 python3-xlib
+  xvfb xdotool x11-utils xfonts-base imagemagick python3 python3-xlib libxdamage-dev
 )
 
 sudo_cmd=()
