@@ -5,10 +5,12 @@
              closing prompt, as a share of one core (/proc/PID/stat and schedstat)
   memory     peak resident memory with a 24-megapixel picture on screen, above the loading
              screen's resident memory, against the picture's 96 MB
+  latency    the tenth key of the counting loop to the picture shown whole, for a 2-megapixel
+             and a 24-megapixel JPEG (medians)
 
-Usage: python3 bench/window/measure.py BUILD_DIR [start-up|cpu|memory ...]
+Usage: python3 bench/window/measure.py BUILD_DIR [start-up|cpu|memory|latency ...]
 BUILD_DIR holds app/chargement-image, tests/e2e/x11_probe and bench/window/{bare_window,
-first_frame_probe}. Needs ImageMagick's convert for the big picture.
+first_frame_probe,picture_probe}. Needs ImageMagick's convert for the JPEG pictures.
 """
 
 import os
@@ -22,7 +24,7 @@ sys.path.insert(0, os.path.join(here, "..", "..", "tests", "e2e"))
 import harness  # noqa: E402
 
 build = os.path.abspath(sys.argv[1])
-which = sys.argv[2:] or ["start-up", "cpu", "memory"]
+which = sys.argv[2:] or ["start-up", "cpu", "memory", "latency"]
 os.environ.setdefault("CHARGEMENT_IMAGE", os.path.join(build, "app", "chargement-image"))
 os.environ.setdefault("X11_PROBE", os.path.join(build, "tests", "e2e", "x11_probe"))
 CLOCK_TICK = os.sysconf("SC_CLK_TCK")
@@ -139,10 +141,18 @@ def cpu():
             program.stop()
 
 
+TOP_COLOUR = "2040c0"  # the gradient pictures' first row
+
+
+def gradient_jpeg(width, height):
+    return subprocess.run(["convert", "-size", "%dx%d" % (width, height),
+                           "gradient:#%s-#f0a020" % TOP_COLOUR, "-quality", "90", "jpg:-"],
+                          capture_output=True, check=True).stdout
+
+
 def memory():
     width, height = 6000, 4000
-    jpeg = subprocess.run(["convert", "-size", "%dx%d" % (width, height), "gradient:#2040c0-#f0a020",
-                           "-quality", "90", "jpg:-"], capture_output=True, check=True).stdout
+    jpeg = gradient_jpeg(width, height)
     picture_mib = width * height * 4 / 2**20
     with harness.Xvfb(width + 200, height + 200) as xvfb:
         program = harness.Program(xvfb, jpeg)
@@ -170,5 +180,45 @@ def memory():
             program.stop()
 
 
+def picture_latency(xvfb, jpeg, width, height):
+    """Seconds from the tenth key to the picture's top-right pixel shown, and xdotool's own
+    time, which the figure includes."""
+    program = harness.Program(xvfb, jpeg)
+    try:
+        harness.hurry_through_loading(program, steps=9)
+        probe = subprocess.Popen([os.path.join(build, "bench", "window", "picture_probe"),
+                                  program.window().id, str(width), str(height), TOP_COLOUR],
+                                 env=xvfb.env, stdout=subprocess.PIPE, text=True)
+        try:
+            if probe.stdout.readline().strip() != "ready":
+                raise RuntimeError("picture_probe did not start")
+            pressed = time.monotonic()
+            program.key("space")
+            sent = time.monotonic()
+            answer = probe.stdout.readline().split()
+        finally:
+            probe.wait(90)
+        if len(answer) != 2 or answer[0] != "visible":
+            raise RuntimeError("the picture was never shown whole")
+        return float(answer[1]) - pressed, sent - pressed
+    finally:
+        program.stop()
+
+
+def latency():
+    for (width, height), runs in (((1600, 1250), 7), ((6000, 4000), 5)):
+        jpeg = gradient_jpeg(width, height)
+        results = []
+        with harness.Xvfb(width + 200, height + 200) as xvfb:
+            for _ in range(runs):
+                results.append(picture_latency(xvfb, jpeg, width, height))
+        shown = sorted(1000 * r[0] for r in results)
+        print("picture latency, %dx%d JPEG (%.1f MP), tenth key to the picture shown: median "
+              "%.0f ms (%s; xdotool's part %.0f ms)" %
+              (width, height, width * height / 1e6, statistics.median(shown),
+               " ".join("%.0f" % v for v in shown),
+               statistics.median(1000 * r[1] for r in results)))
+
+
 for name in which:
-    {"start-up": start_up, "cpu": cpu, "memory": memory}[name]()
+    {"start-up": start_up, "cpu": cpu, "memory": memory, "latency": latency}[name]()

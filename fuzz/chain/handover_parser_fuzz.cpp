@@ -1,4 +1,4 @@
-// Feeds arbitrary bytes to the hand-over parser, with the start-up screen's page sizes and with
+// Feeds arbitrary bytes to the hand-over parser, with a screen of one 80×25 text page and with
 // a screen of many pages of many sizes, and checks what it returns against the bytes it had.
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +26,12 @@ void parse_and_check(std::span<const std::uint8_t> bytes, const chain::page_size
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
-  parse_and_check(bytes, chain::startup_page_size());
+  const chain::page_size_query one_text_page =
+      [](std::int32_t page, const chain::screen_records&) -> std::optional<std::size_t> {
+    if (page != 0) return std::nullopt;
+    return 80 * 25 * 2;
+  };
+  parse_and_check(bytes, one_text_page);
   // Pages 0 to 7 of a size that depends on the page and on the mode asked for before them.
   const chain::page_size_query many_pages =
       [](std::int32_t page, const chain::screen_records& before) -> std::optional<std::size_t> {

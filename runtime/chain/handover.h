@@ -1,6 +1,6 @@
 // What a hand-over file of a chained start holds once parsed: the folder to enter and the
-// screen-state records, in the fixed order they may appear in. Plain data; needs nothing.
-// Any thread may read or build these values.
+// screen-state records, one by one or gathered, in the fixed order they may appear in.
+// Plain data; needs nothing. Any thread may read or build these values.
 #pragma once
 
 #include <array>
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace chain {
@@ -26,10 +27,20 @@ enum record_tag : std::uint32_t {
   tag_palette = 262,
 };
 
+struct screen_mode_choice {
+  std::int32_t mode = 0;  // 0 keeps the current screen
+  bool operator==(const screen_mode_choice&) const = default;
+};
+
 struct text_size {
   std::int32_t columns = 0;
   std::int32_t rows = 0;
   bool operator==(const text_size&) const = default;
+};
+
+struct font_choice {
+  std::int32_t number = 0;
+  bool operator==(const font_choice&) const = default;
 };
 
 struct new_image {
@@ -53,6 +64,16 @@ struct shown_pages {
   bool operator==(const shown_pages&) const = default;
 };
 
+struct palette_colours {
+  std::array<std::uint32_t, palette_entries> colours{};  // of page 0
+  bool operator==(const palette_colours&) const = default;
+};
+
+// One record as it is read.
+using screen_record = std::variant<screen_mode_choice, text_size, new_image, font_choice,
+                                   page_contents, shown_pages, palette_colours>;
+
+// Every record of a file, gathered.
 struct screen_records {
   std::optional<std::int32_t> screen_mode;  // 0 keeps the current screen
   std::optional<text_size> size;
@@ -75,6 +96,7 @@ enum class parse_end {
   cut_short,          // the bytes ended inside a field; nothing from that field on counts
   bad_folder_length,  // outside 0..max_folder_length: no folder and nothing after it
   unknown_page,       // a page record for a page whose size is not known: it and all after it dropped
+  not_yet,            // the reader has not reached the end of the run
 };
 
 struct handover {

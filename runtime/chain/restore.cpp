@@ -6,9 +6,10 @@
 #include <string>
 
 #include "platform/runtime.h"
-#include "runtime/chain/chain_state.h"
+#include "runtime/chain/apply_records.h"
 #include "runtime/chain/chained_start.h"
 #include "runtime/chain/handover_file.h"
+#include "runtime/chain/handover_reader.h"
 
 namespace chain {
 
@@ -29,11 +30,10 @@ void enter_folder(const std::optional<std::string>& folder) {
 
 }  // namespace
 
-void restore_from_handover(std::string& argument_text, const page_size_query& page_size) {
+void restore_from_handover(std::string& argument_text) {
   const std::optional<std::string> name = handover_file_name(argument_text);
   if (!name) return;
 
-  pending_records() = screen_records{};
   std::optional<std::string> folder;
   if (!error_pending()) {
     opened_handover opened = open_handover(*name);
@@ -43,11 +43,11 @@ void restore_from_handover(std::string& argument_text, const page_size_query& pa
         handover_bytes content = read_handover(opened.file);
         raise_if(content.error);
         if (!error_pending()) {
-          handover found = parse_handover(content.bytes, page_size);
-          folder = std::move(found.folder);
-          // Applying the records needs the screen's modes: that step takes them from here,
-          // before the file is closed, so that a failed screen change leaves the file in place.
-          pending_records() = std::move(found.records);
+          handover_reader in(content.bytes);
+          folder = in.read_folder();
+          // Each record is applied as it is read; a failed screen change stops the reading and,
+          // being pending, keeps the file in place.
+          raise_if(apply_screen_state(in));
         }
       }
       opened.file.close();  // even with an error pending: no descriptor outlives this call

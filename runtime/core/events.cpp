@@ -11,6 +11,7 @@
 #include "runtime/core/errors.h"
 #include "runtime/core/process.h"
 #include "runtime/core/program_info.h"
+#include "runtime/core/wake_signal.h"
 #include "runtime/window/backend.h"
 
 namespace core {
@@ -77,7 +78,7 @@ void handle_pending_error() {
     core::end_process(0);
   }
   if (answer == window::box_answer::no) {
-    core::run().stop_requested.store(true);
+    core::request_stop();
     stop_program_thread();
   }
   pending_error.store(0);

@@ -138,9 +138,42 @@ void draw_text(const screen::text_snapshot& text, screen::pixel_buffer& pixels) 
   draw_cursor(text, colours, pixels);
 }
 
+// Each byte's low colour bits pick an opaque palette colour. A whole row of pixels is looked up
+// at a time through the 256-entry table, so the depth only changes the table.
+void draw_indexed(const screen::indexed_snapshot& page, screen::pixel_buffer& pixels) {
+  const int bits = std::clamp(page.colour_bits, 1, 8);
+  const std::uint32_t mask = (std::uint32_t{1} << bits) - 1;
+  std::array<std::uint32_t, screen::palette_entries> lookup;
+  for (std::size_t i = 0; i < lookup.size(); ++i) lookup[i] = opaque | page.palette[i & mask];
+  const screen::index_buffer& in = *page.pixels;
+  for (std::int32_t y = 0; y < in.height; ++y) {
+    const std::uint8_t* from = in.row(y);
+    std::uint32_t* to = pixels.row(y);
+    for (std::int32_t x = 0; x < in.width; ++x) to[x] = lookup[from[x]];
+  }
+}
+
+frame indexed_frame(const screen::indexed_snapshot& page) {
+  frame result;
+  if (!page.pixels || !page.pixels->data || page.pixels->width <= 0 || page.pixels->height <= 0) {
+    return result;
+  }
+  std::shared_ptr<screen::pixel_buffer> pixels =
+      screen::allocate_pixels(page.pixels->width, page.pixels->height);
+  if (!pixels) return result;
+  draw_indexed(page, *pixels);
+  result.width = pixels->width;
+  result.height = pixels->height;
+  result.pixels = std::move(pixels);
+  return result;
+}
+
 }  // namespace
 
 frame build_frame(const screen::display_source& source) {
+  if (const auto* indexed = std::get_if<screen::indexed_snapshot>(&source.content)) {
+    return indexed_frame(*indexed);
+  }
   frame result;
   if (const auto* page =
           std::get_if<std::shared_ptr<const screen::pixel_buffer>>(&source.content)) {

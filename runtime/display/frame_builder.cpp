@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "runtime/display/build_frame.h"
+#include "runtime/display/redraw_request.h"
 #include "runtime/window/backend.h"
 
 namespace display {
@@ -11,7 +12,9 @@ frame_builder::frame_builder(source_reader read, frame_exchange& out)
     : read_(std::move(read)), out_(out) {}
 
 bool frame_builder::tick() {
-  std::optional<screen::display_source> source = read_(seen_);
+  // A redraw wants the screen as it is: asked as if nothing had been seen yet.
+  std::optional<screen::display_source> source =
+      read_(take_redraw_request() ? nothing_seen : seen_);
   if (!source) return false;
   // Seen even when it cannot be drawn: a broken source is not rebuilt on every wake.
   seen_ = source->change_counter;

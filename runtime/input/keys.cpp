@@ -6,6 +6,7 @@
 
 #include "platform/runtime.h"
 #include "runtime/core/process.h"
+#include "runtime/core/wake_signal.h"
 
 namespace input {
 namespace {
@@ -38,6 +39,9 @@ void buffer_key(std::uint32_t code) {
 }  // namespace
 
 void on_key_press(const key_press& key) {
+  struct wake_on_return {
+    ~wake_on_return() { core::program_wake().notify(); }
+  } wake;  // a waiting statement looks again whatever the key did
   auto& s = state();
   auto& run = core::run();
 
@@ -49,11 +53,11 @@ void on_key_press(const key_press& key) {
   }
 
   if (key.kind == key_kind::pause && key.ctrl) {  // Ctrl+Break
-    run.stop_requested.store(true);
+    core::request_stop();
     return;
   }
   if (key.kind == key_kind::key_code && key.code == key_codes::f4 && key.alt) {  // Alt+F4
-    run.stop_requested.store(true);
+    core::request_stop();
     return;
   }
 
@@ -84,7 +88,7 @@ void on_key_press(const key_press& key) {
   }
 }
 
-void on_close_request() { core::run().close_requested.store(true); }
+void on_close_request() { core::request_close(); }
 
 std::uint64_t key_down_count() { return state().key_downs.load(); }
 

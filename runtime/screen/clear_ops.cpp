@@ -24,10 +24,14 @@ void clear_screen(std::int32_t method, std::uint32_t fill_colour, std::uint32_t 
     const bool text = p.kind == screen::page_kind::text;
     if ((passed & method_given) && (method < whole_page || method > text_view)) error = 5;
     if ((passed & fill_given) && text && fill_colour > text_fill_limit) error = 5;
+    if ((passed & fill_given) && p.kind == screen::page_kind::indexed &&
+        !screen::colour_in_range(p, fill_colour, true)) {
+      error = 5;
+    }
     if (!error) {
       const std::uint32_t fill = (passed & fill_given) ? fill_colour : p.background;
       if (!(passed & method_given)) {
-        // A text page keeps the rows between its view and its last row; a 32-bit page has
+        // A text page keeps the rows between its view and its last row; a pixel page has
         // nothing to keep.
         error = text ? screen::clear_text_rows(s, p, p.view_top, p.view_bottom, fill)
                      : screen::clear_whole_page(s, p, fill);

@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "runtime/screen/index_buffer.h"
+#include "runtime/screen/palette.h"
 #include "runtime/screen/pixel_buffer.h"
 
 namespace screen {
@@ -26,9 +28,16 @@ struct text_snapshot {
   std::int32_t cursor_column = 1;
 };
 
+// A page of palette indexes: each byte's low `colour_bits` bits pick its palette colour.
+struct indexed_snapshot {
+  std::shared_ptr<const index_buffer> pixels;  // shared, not copied: the page copies before writing
+  colour_table palette{};                      // 0x00RRGGBB
+  std::int32_t colour_bits = 8;                // 1, 2, 4 or 8
+};
+
 struct display_source {
   std::uint64_t change_counter = 0;
-  std::variant<text_snapshot, std::shared_ptr<const pixel_buffer>> content;
+  std::variant<text_snapshot, std::shared_ptr<const pixel_buffer>, indexed_snapshot> content;
 };
 
 // The page shown, copied under the screen lock, when the change counter differs from `seen`;

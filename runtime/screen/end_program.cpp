@@ -7,6 +7,7 @@
 
 #include "platform/runtime.h"
 #include "runtime/core/process.h"
+#include "runtime/core/wake_signal.h"
 #include "runtime/input/keys.h"
 #include "runtime/screen/closing_prompt.h"
 #include "runtime/screen/open_files.h"
@@ -62,7 +63,7 @@ void end_program() {
     passes.fetch_add(1);
     if (run.exit_acknowledged.load()) stop_program_thread();
     if (prompted && input::take_key()) {
-      run.stop_requested.store(true);
+      core::request_stop();
       stop_program_thread();
     }
     std::this_thread::sleep_for(screen::key_poll);

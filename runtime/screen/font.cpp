@@ -3,9 +3,16 @@
 namespace screen {
 
 const std::uint8_t* font_for_height(int height) {
-  // 8x8 and 8x14 fonts come with the graphics modes that use them.
-  if (height == 16) return font_8x16.data();
-  return nullptr;
+  switch (height) {
+    case 8: return font_8x8.data();
+    case 14: return font_8x14.data();
+    case 16: return font_8x16.data();
+    default: return nullptr;
+  }
+}
+
+std::int32_t builtin_font_height(std::int32_t number) {
+  return font_for_height(number) ? number : 0;
 }
 
 }  // namespace screen

@@ -1,4 +1,4 @@
-// The image table: adding 32-bit images and hardware images, and asking about the write page.
+// The image table: adding images and hardware images, and asking about the write page.
 #include "runtime/screen/images.h"
 
 #include <limits>
@@ -16,6 +16,12 @@ image_handle add_image(std::shared_ptr<pixel_buffer> pixels, bool hardware) {
   auto image = make_image_page(std::move(pixels), hardware);
   auto& s = current();
   std::lock_guard lock(s.mutex);
+  return add_image_page(s, std::move(image));
+}
+
+}  // namespace
+
+image_handle add_image_page(state& s, std::unique_ptr<page> image) {
   std::int32_t slot = 0;
   if (!s.free_slots.empty()) {
     slot = s.free_slots.back();
@@ -29,8 +35,6 @@ image_handle add_image(std::shared_ptr<pixel_buffer> pixels, bool hardware) {
   s.image_slots[static_cast<std::size_t>(slot)] = std::move(image);
   return -slot;
 }
-
-}  // namespace
 
 image_handle add_image_32(std::shared_ptr<pixel_buffer> pixels) {
   return add_image(std::move(pixels), false);

@@ -36,17 +36,35 @@ std::uint16_t blank_cell(const page& p, std::uint32_t background) {
   return text_cell(' ', text_attribute(p.foreground, background));
 }
 
+// Runs `op` on the writable pixels of a pixel page, handing it the buffer and a function that
+// turns a page colour into a value of that buffer (a colour number of an indexed page is its
+// byte; a 32-bit page's colour is the pixel value).
+template <typename Op>
+std::int32_t with_pixels(page& p, Op&& op) {
+  if (p.kind == page_kind::indexed) {
+    index_buffer* indices = writable_indices(p);
+    if (!indices) return out_of_memory;
+    op(*indices, [](std::uint32_t colour) { return static_cast<std::uint8_t>(colour); });
+  } else {
+    pixel_buffer* pixels = writable_pixels(p);
+    if (!pixels) return out_of_memory;
+    op(*pixels, [](std::uint32_t colour) { return colour; });
+  }
+  return 0;
+}
+
 std::int32_t write_cell(state& s, page& p, std::uint8_t byte) {
   if (p.kind == page_kind::text) {
     const std::size_t index =
         static_cast<std::size_t>(p.cursor_row - 1) * p.columns + (p.cursor_column - 1);
     p.cells[index] = text_cell(byte, text_attribute(p.foreground, p.background));
   } else {
-    pixel_buffer* pixels = writable_pixels(p);
-    if (!pixels) return out_of_memory;
     const std::uint8_t* glyph = p.font ? p.font + byte * p.cell_height : nullptr;
-    draw_glyph(*pixels, (p.cursor_column - 1) * p.cell_width, (p.cursor_row - 1) * p.cell_height,
-               glyph, p.cell_height, p.foreground, p.background);
+    const std::int32_t error = with_pixels(p, [&](auto& pixels, auto as_value) {
+      draw_glyph(pixels, (p.cursor_column - 1) * p.cell_width, (p.cursor_row - 1) * p.cell_height,
+                 glyph, p.cell_height, as_value(p.foreground), as_value(p.background));
+    });
+    if (error) return error;
   }
   mark_changed(s, p);
   return 0;
@@ -61,12 +79,13 @@ std::int32_t scroll_view(state& s, page& p) {
     std::fill(row_start(p.view_bottom), row_start(p.view_bottom + 1),
               blank_cell(p, p.background));
   } else {
-    pixel_buffer* pixels = writable_pixels(p);
-    if (!pixels) return out_of_memory;
-    move_pixel_rows_up(*pixels, (p.view_top - 1) * p.cell_height, p.view_bottom * p.cell_height,
-                       p.cell_height);
-    fill_pixel_rows(*pixels, (p.view_bottom - 1) * p.cell_height, p.view_bottom * p.cell_height,
-                    p.background);
+    const std::int32_t error = with_pixels(p, [&](auto& pixels, auto as_value) {
+      move_pixel_rows_up(pixels, (p.view_top - 1) * p.cell_height, p.view_bottom * p.cell_height,
+                         p.cell_height);
+      fill_pixel_rows(pixels, (p.view_bottom - 1) * p.cell_height, p.view_bottom * p.cell_height,
+                      as_value(p.background));
+    });
+    if (error) return error;
   }
   mark_changed(s, p);
   return 0;
@@ -200,9 +219,11 @@ std::int32_t clear_text_rows(state& s, page& p, std::int32_t first, std::int32_t
               p.cells.begin() + static_cast<std::ptrdiff_t>(last) * p.columns,
               blank_cell(p, background));
   } else {
-    pixel_buffer* pixels = writable_pixels(p);
-    if (!pixels) return out_of_memory;
-    fill_pixel_rows(*pixels, (first - 1) * p.cell_height, last * p.cell_height, background);
+    const std::int32_t error = with_pixels(p, [&](auto& pixels, auto as_value) {
+      fill_pixel_rows(pixels, (first - 1) * p.cell_height, last * p.cell_height,
+                      as_value(background));
+    });
+    if (error) return error;
   }
   mark_changed(s, p);
   return 0;
@@ -220,9 +241,10 @@ bool set_text_view(page& p, std::int32_t top, std::int32_t bottom) {
 
 std::int32_t clear_whole_page(state& s, page& p, std::uint32_t background) {
   if (p.kind == page_kind::text) return clear_text_rows(s, p, 1, p.rows, background);
-  pixel_buffer* pixels = writable_pixels(p);
-  if (!pixels) return out_of_memory;
-  fill_pixel_rows(*pixels, 0, pixels->height, background);
+  const std::int32_t error = with_pixels(p, [&](auto& pixels, auto as_value) {
+    fill_pixel_rows(pixels, 0, pixels.height, as_value(background));
+  });
+  if (error) return error;
   mark_changed(s, p);
   return 0;
 }

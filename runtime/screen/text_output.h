@@ -1,4 +1,4 @@
-// Text output on a page: bytes into cells (text pages) or glyphs (32-bit pages), the new line
+// Text output on a page: bytes into cells (text pages) or glyphs (pixel pages), the new line
 // and the scroll of the text view, control bytes, clearing rows. Needs screen_state, pixel_writer.
 // Call with the screen lock held. Each returns 0, or an error number to raise once the lock is
 // released (257 when pixels shared with a frame cannot be copied).

@@ -4,10 +4,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -15,6 +13,7 @@
 #include "runtime/core/errors.h"
 #include "runtime/core/process.h"
 #include "runtime/core/program_info.h"
+#include "runtime/core/wake_signal.h"
 #include "runtime/display/frame_builder.h"
 #include "runtime/screen/lifecycle.h"
 #include "runtime/screen/open_files.h"
@@ -23,11 +22,10 @@
 namespace session {
 namespace {
 
-constexpr auto display_wake = std::chrono::milliseconds(16);
+// Frames are built at most every two 16 ms display periods; between changes the thread sleeps.
+constexpr auto build_period = std::chrono::milliseconds(32);
+constexpr auto idle_backstop = std::chrono::seconds(1);
 constexpr auto end_poll = std::chrono::milliseconds(16);
-
-std::mutex timer_mutex;
-std::condition_variable timer_wake;
 
 void record_program(int argc, char** argv, const options& opts) {
   auto& info = core::info();
@@ -51,22 +49,26 @@ void record_program(int argc, char** argv, const options& opts) {
 
 void program_thread() { main_routine(nullptr); }
 
+// Never destroyed: the timer thread may still wait on it while the process exits.
+core::wake_signal& timer_wake() {
+  static auto* signal = new core::wake_signal;
+  return *signal;
+}
+
 // This program has no timers; the thread only takes part in the orderly end.
 void timer_thread() {
   auto& run = core::run();
-  std::unique_lock lock(timer_mutex);
-  timer_wake.wait(lock, [&] { return run.exit_acknowledged.load(); });
+  timer_wake().wait_until(std::chrono::steady_clock::time_point::max(),
+                          [&] { return run.exit_acknowledged.load(); });
   run.stop_state.fetch_or(2);
 }
 
 [[noreturn]] void orderly_end() {
   auto& run = core::run();
-  {
-    std::lock_guard lock(timer_mutex);
-    run.exit_acknowledged.store(true);
-  }
+  run.exit_acknowledged.store(true);
   event_pending.store(1);
-  timer_wake.notify_all();
+  timer_wake().notify();
+  core::program_wake().notify();
   while (run.stop_state.load() != 3) std::this_thread::sleep_for(end_poll);
   screen::close_all_files();
   core::end_process(0);
@@ -74,12 +76,16 @@ void timer_thread() {
 
 void display_thread() {
   auto& run = core::run();
+  auto& wake = core::display_wake();
+  const auto ending = [&] { return run.stop_requested.load() || run.close_requested.load(); };
   display::frame_builder builder;
-  unsigned wakes = 0;
   for (;;) {
-    std::this_thread::sleep_for(display_wake);
-    if (run.stop_requested.load() || run.close_requested.load()) orderly_end();
-    if (++wakes % 2 == 0) builder.tick();
+    const std::uint64_t seen = wake.generation();
+    if (ending()) orderly_end();
+    builder.tick();
+    const auto built = std::chrono::steady_clock::now();
+    wake.wait_until(built + build_period, ending);
+    wake.wait_until(seen, std::chrono::steady_clock::now() + idle_backstop, ending);
   }
 }
 

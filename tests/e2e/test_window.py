@@ -241,6 +241,64 @@ class WidePictureTest(ProgramTest):
         self.assertEqual(program.wait_exit(), 0)
 
 
+class TiledPictureTest(ProgramTest):
+    screen_size = (1700, 1300)
+
+    def test_picture_taller_and_wider_than_a_tile_is_shown_whole(self):
+        # Larger than the presenter's streaming texture both ways, with partial edge tiles.
+        width, height = 1500, 1100
+        rgb = harness.pattern(width, height)
+        program = self.start(harness.bmp_rgb(width, height, rgb))
+        hurry_through_loading(program)
+        expected = harness.with_band(width, height, rgb)
+        program.wait_screen("the whole tiled picture",
+                            lambda s: not picture_problems(s, width, height, expected),
+                            explain=lambda s: picture_problems(s, width, height, expected))
+        program.key("Escape")
+        self.assertEqual(program.wait_exit(), 0)
+
+
+class RedrawTest(ProgramTest):
+    """A window that lost its contents while nothing changes on the screen: the program holds
+    no shown frame, so it must ask for one again."""
+
+    def cover(self, program):
+        rc, out = program.probe("cover", program.window().id)
+        self.assertEqual((rc, out.split()), (0, ["covered", "1"]))
+
+    def test_uncovered_picture_is_shown_again(self):
+        width, height = 500, 300
+        rgb = harness.pattern(width, height)
+        program = self.start(harness.png_rgb(width, height, rgb))
+        hurry_through_loading(program)
+        expected = harness.with_band(width, height, rgb)
+        program.wait_screen("the picture with its band",
+                            lambda s: not picture_problems(s, width, height, expected),
+                            explain=lambda s: picture_problems(s, width, height, expected))
+        for _ in range(2):
+            self.cover(program)
+            program.wait_screen("the picture again",
+                                lambda s: not picture_problems(s, width, height, expected),
+                                explain=lambda s: picture_problems(s, width, height, expected))
+        program.key("Escape")
+        self.assertEqual(program.wait_exit(), 0)
+
+    def test_uncovered_text_screen_is_shown_again(self):
+        program = self.start()
+        hurry_through_loading(program)
+        program.key("Return", window=program.find_box(BOX_TITLE).id)
+        program.wait_screen("the closing prompt", lambda s: not prompt_row_problems(s),
+                            explain=prompt_row_problems)
+        self.cover(program)
+        shot = program.wait_screen("the closing prompt again",
+                                   lambda s: is_text_screen(s) and not prompt_row_problems(s),
+                                   explain=lambda s: prompt_row_problems(s)[:3])
+        self.assertEqual(loading_row_problems(shot, 10), [])
+        self.assertTrue(blank_rows(shot, [r for r in range(1, 25) if r != 3]))
+        program.key("x")
+        self.assertEqual(program.wait_exit(), 0)
+
+
 class ClosingTest(ProgramTest):
     def test_closing_during_a_wait_ends_at_once(self):
         program = self.start()

@@ -5,6 +5,8 @@
  *   icons ID      the images in _NET_WM_ICON, one "WxH" per line
  *   hints ID      "min W H max W H" from WM_NORMAL_HINTS
  *   name ID       raw WM_NAME and _NET_WM_NAME bytes as hex, one per line
+ *   cover ID      lays a white window over the window's on-screen part and takes it away
+ *                 again, so the window must draw itself anew; "covered 1" once white was seen
  * Exits 2 on a bad command, 3 when the window is gone. */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -170,6 +172,34 @@ static int names(Display* d, Window w) {
   return window_gone ? 3 : 0;
 }
 
+static int cover(Display* d, Window w) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, w, &a) || window_gone) return 3;
+  Window root = DefaultRootWindow(d), dummy;
+  int x = 0, y = 0;
+  XTranslateCoordinates(d, w, root, 0, 0, &x, &y, &dummy);
+  XSetWindowAttributes attributes;
+  attributes.override_redirect = True;
+  attributes.background_pixel = WhitePixel(d, DefaultScreen(d));
+  attributes.event_mask = ExposureMask;
+  Window lid = XCreateWindow(d, root, x, y, (unsigned)a.width, (unsigned)a.height, 0,
+                             CopyFromParent, InputOutput, CopyFromParent,
+                             CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+  XMapRaised(d, lid);
+  XEvent e;
+  /* Mapped and painted white by the server once its first Expose arrives. */
+  XWindowEvent(d, lid, ExposureMask, &e);
+  XSync(d, False);
+  int sx = x < 0 ? 0 : x, sy = y < 0 ? 0 : y;
+  XImage* image = XGetImage(d, root, sx, sy, 1, 1, AllPlanes, ZPixmap);
+  int white = image && XGetPixel(image, 0, 0) == WhitePixel(d, DefaultScreen(d));
+  if (image) XDestroyImage(image);
+  XDestroyWindow(d, lid);
+  XSync(d, False);
+  printf("covered %d\n", white);
+  return window_gone ? 3 : 0;
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   Display* d = XOpenDisplay(NULL);
@@ -189,6 +219,7 @@ int main(int argc, char** argv) {
     else if (strcmp(argv[1], "icons") == 0) rc = icons(d, w);
     else if (strcmp(argv[1], "hints") == 0) rc = hints(d, w);
     else if (strcmp(argv[1], "name") == 0) rc = names(d, w);
+    else if (strcmp(argv[1], "cover") == 0) rc = cover(d, w);
   }
   fflush(stdout);
   XCloseDisplay(d);

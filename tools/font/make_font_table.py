@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Builds the 8x16 code page 437 glyph table from Debian's console fonts.
+"""Builds a code page 437 glyph table, 8 pixels wide and 8, 14 or 16 high, from Debian's console
+fonts.
 
 No console font holds all 256 glyphs of code page 437, so each glyph is looked up by its
 Unicode code point in the first font that has it (the fonts are given in order of preference).
-Output: a C++ source file defining screen::font_8x16 (256 glyphs x 16 rows, bit 7 = leftmost).
+The few glyphs that no font has at a height, or that the fonts draw wrongly there, are drawn
+here (DRAWN) and take precedence.
+Output: a C++ source file defining screen::font_8xH (256 glyphs x H rows, bit 7 = leftmost).
 Standard library only.
 """
 
@@ -45,7 +48,72 @@ assert len(CP437) == 256
 ALTERNATES = {0x25BA: [0x25B6], 0x25C4: [0x25C0]}
 
 GLYPH_WIDTH = 8
-GLYPH_HEIGHT = 16
+HEIGHTS = (8, 14, 16)
+
+
+def rows(*lines):
+    """A glyph written as rows of '#' (ink) and '.' (paper), leftmost pixel first."""
+    out = []
+    for line in lines:
+        if len(line) != GLYPH_WIDTH or set(line) - {"#", "."}:
+            raise ValueError(f"bad glyph row {line!r}")
+        out.append(sum(0x80 >> x for x, c in enumerate(line) if c == "#"))
+    return bytes(out)
+
+
+# Our own drawings, by height and byte. At 8 lines the VGA console fonts lack the peseta, the
+# reversed not, infinity, intersection and identity, and their Greek letters from 0xE0 on are
+# other glyphs shifted into those places; at 14 lines they lack the same five, draw 1/4 as an
+# OE ligature, the middle dot at the top of the cell and superscript n as a copyright sign.
+_ = "........"
+DRAWN = {
+    8: {
+        0x9E: rows("######..", "##..##..", "##..##..", "#####.#.", "##...###", "##....#.",
+                   "##....##", _),
+        0xA9: rows(_, _, _, "#######.", "##......", "##......", _, _),
+        0xE0: rows(_, _, ".###.##.", "##.###..", "##..#...", "##.###..", ".###.##.", _),
+        0xE2: rows("#######.", "##...##.", "##......", "##......", "##......", "##......",
+                   "##......", _),
+        0xE3: rows(_, "#######.", ".##.##..", ".##.##..", ".##.##..", ".##.##..", ".##.##..", _),
+        0xE4: rows("#######.", "##...##.", ".##.....", "..##....", ".##.....", "##...##.",
+                   "#######.", _),
+        0xE5: rows(_, _, ".######.", "##.##...", "##.##...", "##.##...", ".###....", _),
+        0xE7: rows(_, ".###.##.", "##.###..", "..##....", "..##....", "..##....", "..##....", _),
+        0xE8: rows("######..", "..##....", ".####...", "##..##..", "##..##..", ".####...",
+                   "..##....", "######.."),
+        0xE9: rows("..###...", ".##.##..", "##...##.", "#######.", "##...##.", ".##.##..",
+                   "..###...", _),
+        0xEA: rows("..###...", ".##.##..", "##...##.", "##...##.", ".##.##..", ".##.##..",
+                   "###.###.", _),
+        0xEB: rows("..###...", ".##.....", "..##....", ".#####..", "##..##..", "##..##..",
+                   ".####...", _),
+        0xEC: rows(_, _, ".######.", "##.##.##", "##.##.##", ".######.", _, _),
+        0xED: rows(".....##.", "....##..", ".######.", "##.##.##", "##.##.##", ".######.",
+                   ".##.....", "##......"),
+        0xEE: rows("..####..", ".##.....", "##......", "#####...", "##......", ".##.....",
+                   "..####..", _),
+        0xEF: rows(_, ".####...", "##..##..", "##..##..", "##..##..", "##..##..", "##..##..", _),
+        0xF0: rows(_, "#######.", _, "#######.", _, "#######.", _, _),
+    },
+    14: {
+        0x9E: rows(_, "######..", ".##..##.", ".##..##.", ".#####..", ".##...#.", ".##..##.",
+                   ".##.####", ".##..##.", ".##..##.", "####..##", _, _, _),
+        0xA9: rows(_, _, _, _, _, _, _, "#######.", "##......", "##......", _, _, _, _),
+        0xAC: rows(_, ".##.....", "###.....", ".##...#.", ".##..##.", ".##.##..", "...##...",
+                   "..##....", ".##..##.", "##..###.", "#..####.", "..#####.", ".....##.",
+                   ".....##."),
+        0xEC: rows(_, _, _, _, _, ".###.##.", "##.##.##", "##.##.##", ".##.###.", _, _, _, _, _),
+        0xEF: rows(_, _, _, _, ".#####..", "##...##.", "##...##.", "##...##.", "##...##.",
+                   "##...##.", "##...##.", "##...##.", _, _),
+        0xF0: rows(_, _, _, _, "#######.", _, _, "#######.", _, _, "#######.", _, _, _),
+        0xFA: rows(_, _, _, _, _, _, _, "...##...", _, _, _, _, _, _),
+        0xFC: rows(_, "#.##....", "##.##...", "##.##...", "##.##...", "##.##...", _, _, _, _, _,
+                   _, _, _),
+    },
+    16: {},
+}
+for _height, _glyphs in DRAWN.items():
+    assert all(len(g) == _height for g in _glyphs.values()), _height
 
 
 class FontError(Exception):
@@ -110,28 +178,34 @@ def parse_psf2(data):
     return width, height, glyphs, mapping
 
 
-def read_font(path):
+def read_font(path, height):
     with gzip.open(path, "rb") if path.endswith(".gz") else open(path, "rb") as f:
         data = f.read()
     if data[:2] == b"\x36\x04":
-        width, height, glyphs, mapping = parse_psf1(data)
+        width, font_height, glyphs, mapping = parse_psf1(data)
     elif data[:4] == b"\x72\xb5\x4a\x86":
-        width, height, glyphs, mapping = parse_psf2(data)
+        width, font_height, glyphs, mapping = parse_psf2(data)
     else:
         raise FontError(f"{path}: not a PSF font")
-    if width != GLYPH_WIDTH or height != GLYPH_HEIGHT:
-        raise FontError(f"{path}: glyphs are {width}x{height}, need {GLYPH_WIDTH}x{GLYPH_HEIGHT}")
+    if width != GLYPH_WIDTH or font_height != height:
+        raise FontError(f"{path}: glyphs are {width}x{font_height}, need {GLYPH_WIDTH}x{height}")
     if not mapping:
         raise FontError(f"{path}: no unicode table")
     return glyphs, mapping
 
 
-def build_table(fonts):
+def build_table(fonts, height, drawn=None):
+    """The 256 glyphs and where each came from: a font's index, "drawn", or None (blank)."""
+    drawn = DRAWN.get(height, {}) if drawn is None else drawn
     table = []
     sources = []
     for byte, code in enumerate(CP437):
+        if byte in drawn:
+            table.append(bytes(drawn[byte]))
+            sources.append("drawn")
+            continue
         if code == 0x0000:
-            table.append(bytes(GLYPH_HEIGHT))
+            table.append(bytes(height))
             sources.append(None)
             continue
         found = None
@@ -143,20 +217,23 @@ def build_table(fonts):
             if found:
                 break
         if found:
-            table.append(bytes(found[1][:GLYPH_HEIGHT]))
+            table.append(bytes(found[1][:height]))
             sources.append(found[0])
         else:
             raise FontError(f"no font has a glyph for byte 0x{byte:02X} (U+{code:04X})")
     return table, sources
 
 
-def write_source(path, table, font_names, notice):
+def write_source(path, table, height, font_names, notice, drawn_bytes):
     lines = [
         "// Generated by tools/font/make_font_table.py from Debian's console-setup-linux fonts:",
         "//   " + ", ".join(font_names),
         "// Their terms, from /usr/share/doc/console-setup-linux/copyright:",
     ]
     lines += ["//   " + line if line else "//" for line in notice]
+    if drawn_bytes:
+        lines.append("// Drawn by make_font_table.py itself: " +
+                     " ".join(f"0x{b:02X}" for b in drawn_bytes) + ".")
     lines += [
         "",
         "#include <array>",
@@ -166,7 +243,7 @@ def write_source(path, table, font_names, notice):
         "",
         "namespace screen {",
         "",
-        "const std::array<std::uint8_t, 256 * 16> font_8x16 = {",
+        f"const std::array<std::uint8_t, 256 * {height}> font_8x{height} = {{",
     ]
     for byte, glyph in enumerate(table):
         rows = ", ".join(f"0x{row:02X}" for row in glyph)
@@ -180,11 +257,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--out", required=True)
     parser.add_argument("--notice", required=True, help="the fonts' copyright file")
+    parser.add_argument("--height", type=int, default=16, choices=HEIGHTS)
     parser.add_argument("fonts", nargs="+", help=".psf or .psf.gz files, preferred first")
     args = parser.parse_args()
     try:
-        fonts = [read_font(path) for path in args.fonts]
-        table, sources = build_table(fonts)
+        fonts = [read_font(path, args.height) for path in args.fonts]
+        table, sources = build_table(fonts, args.height)
     except (OSError, FontError) as error:
         print(f"make_font_table: {error}", file=sys.stderr)
         return 1
@@ -196,8 +274,9 @@ def main():
               file=sys.stderr)
         return 1
     names = [path.rsplit("/", 1)[-1] for path in args.fonts]
-    write_source(args.out, table, names, notice)
-    borrowed = [f"0x{b:02X}" for b, s in enumerate(sources) if s not in (None, 0)]
+    drawn_bytes = [b for b, s in enumerate(sources) if s == "drawn"]
+    write_source(args.out, table, args.height, names, notice, drawn_bytes)
+    borrowed = [f"0x{b:02X}" for b, s in enumerate(sources) if s not in (None, 0, "drawn")]
     if borrowed:
         print(f"make_font_table: glyphs {' '.join(borrowed)} from a fallback font")
     return 0

@@ -14,6 +14,7 @@
 #include "runtime/core/errors.h"
 #include "runtime/core/process.h"
 #include "runtime/core/program_info.h"
+#include "runtime/display/redraw_request.h"
 #include "runtime/input/keys.h"
 #include "runtime/window/sdl/box_placement.h"
 #include "runtime/window/sdl/key_translation.h"
@@ -125,9 +126,9 @@ bool sdl_backend::open(int width, int height, const std::string& caption, std::s
   sdl::install_box_error_filter();
   XSetIOErrorHandler(on_lost_display);
 
-  SDL_GL_GetDrawableSize(window_, &gl_width_, &gl_height_);
-  requested_width_ = configured_width_ = gl_width_;
-  requested_height_ = configured_height_ = gl_height_;
+  SDL_GL_GetDrawableSize(window_, &configured_width_, &configured_height_);
+  requested_width_ = configured_width_;
+  requested_height_ = configured_height_;
   exists_.store(true);
   return true;
 }
@@ -204,9 +205,12 @@ void sdl_backend::handle(const SDL_Event& event) {
           input::on_close_request();
           break;
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
-          needs_draw_ = presenter_.has_frame();
+          draw_again();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          // With the X connection at hand its Expose events say more (see below).
+          if (x_display_ == nullptr) draw_again();
           break;
         default:
           break;
@@ -218,6 +222,11 @@ void sdl_backend::handle(const SDL_Event& event) {
         const XEvent& x = message->msg.x11.event;
         if (x.type == ConfigureNotify && x.xconfigure.window == x_window_) {
           note_configured_size(x.xconfigure.width, x.xconfigure.height);
+        } else if (x.type == Expose && x.xexpose.window == x_window_ &&
+                   x.xexpose.serial >= swap_serial_) {
+          // Damage the server did before it took the last swap is painted over already: a
+          // window grown for a frame reports its new area only after that frame is shown.
+          draw_again();
         }
       }
       break;
@@ -231,7 +240,7 @@ void sdl_backend::note_configured_size(int width, int height) {
   if (width == configured_width_ && height == configured_height_) return;
   configured_width_ = width;
   configured_height_ = height;
-  needs_draw_ = presenter_.has_frame();
+  draw_again();
 }
 
 void sdl_backend::resize_client_area(int width, int height) {
@@ -274,31 +283,40 @@ void sdl_backend::resize_client_area(int width, int height) {
 }
 
 void sdl_backend::accept_frame(display::frame frame) {
-  if (frame.width <= 0 || frame.height <= 0 || !frame.pixels) return;
-  if (frame.width != requested_width_ || frame.height != requested_height_) {
-    resize_client_area(frame.width, frame.height);
+  const int width = frame.width;
+  const int height = frame.height;
+  if (!presenter_.take(std::move(frame))) return;
+  if (width != requested_width_ || height != requested_height_) {
+    resize_client_area(width, height);
   }
-  presenter_.upload(frame);
-  // The textures hold the picture now; a reference kept here would make the screen copy it
-  // before its next change.
-  frame.pixels.reset();
   needs_draw_ = true;
+}
+
+void sdl_backend::draw_again() {
+  if (presenter_.has_frame()) {
+    needs_draw_ = true;
+    return;
+  }
+  // The last frame's pixels were let go once shown. A frame already on its way might do as
+  // well, but it may also have been taken before its announcement arrived: ask regardless, the
+  // display thread folds a request into a change it has not built yet.
+  if (shown_any_) display::request_redraw();
 }
 
 void sdl_backend::present() {
   needs_draw_ = false;
   if (!presenter_.has_frame()) return;
-  if (gl_width_ != configured_width_ || gl_height_ != configured_height_) {
-    // GL takes the window's new size at its next swap: one pass at the old size first, which
-    // shows the frame's top-left part where it belongs.
-    presenter_.draw(gl_width_, gl_height_);
-    SDL_GL_SwapWindow(window_);
-    gl_width_ = configured_width_;
-    gl_height_ = configured_height_;
-  }
-  presenter_.draw(gl_width_, gl_height_);
+  // The driver reads the window's size again at the first drawing after a swap, so a window
+  // resized since the last swap is drawn at its new size at once (measured with Mesa: a pass
+  // at the old size only showed the frame misplaced for a moment).
+  presenter_.draw(configured_width_, configured_height_);
+  if (x_display_ != nullptr) swap_serial_ = NextRequest(static_cast<Display*>(x_display_));
   SDL_GL_SwapWindow(window_);
   pacer_.presented(steady::now());
+  // Shown now: a frame of a picture shares the picture's own pixels, and while anyone holds
+  // them the screen's next change would have to copy the whole picture first.
+  presenter_.drop_frame();
+  shown_any_ = true;
 }
 
 int sdl_backend::next_wait_ms() const {

@@ -48,6 +48,9 @@ class sdl_backend : public backend {
   void handle(const SDL_Event& event);
   void note_configured_size(int width, int height);
   void accept_frame(display::frame frame);
+  // The window must be drawn again: with the frame held, or with a fresh one asked of the
+  // display thread.
+  void draw_again();
   void resize_client_area(int width, int height);
   void present();
   int next_wait_ms() const;
@@ -70,12 +73,13 @@ class sdl_backend : public backend {
   sdl::frame_presenter presenter_;
   sdl::frame_pacer pacer_;
   bool needs_draw_ = false;
+  bool shown_any_ = false;
+  // The X request serial of the last swap: Expose events from before it need no new drawing.
+  unsigned long swap_serial_ = 0;
   int requested_width_ = 0;   // the client area asked for last
   int requested_height_ = 0;
   int configured_width_ = 0;  // the client area the X server reports
   int configured_height_ = 0;
-  int gl_width_ = 0;          // the drawable size GL renders into until its next swap
-  int gl_height_ = 0;
 };
 
 }  // namespace window

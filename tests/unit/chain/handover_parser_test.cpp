@@ -15,7 +15,12 @@ using chain_test::handover_writer;
 
 constexpr std::size_t text_page_bytes = 4000;
 
-handover parse(const handover_writer& w) { return parse_handover(w.bytes()); }
+// A screen with one page, 4000 bytes as an 80×25 text page has, whatever came before.
+std::optional<std::size_t> page_zero_only(std::int32_t page, const screen_records&) {
+  return page == 0 ? std::optional<std::size_t>(text_page_bytes) : std::nullopt;
+}
+
+handover parse(const handover_writer& w) { return parse_handover(w.bytes(), page_zero_only); }
 
 // Records with only what `set` gives them.
 template <typename Set>
@@ -26,7 +31,7 @@ screen_records records_with(Set set) {
 }
 
 TEST(HandoverParser, EmptyFileRestoresNothing) {
-  const handover h = parse_handover({});
+  const handover h = parse_handover({}, page_zero_only);
   EXPECT_FALSE(h.folder);
   EXPECT_TRUE(h.records.empty());
   EXPECT_EQ(h.end, parse_end::cut_short);
@@ -192,20 +197,6 @@ TEST(HandoverParser, PageRecordsRepeatInFileOrder) {
   EXPECT_EQ(h.records.pages, pages);
   EXPECT_EQ(h.records.pages_shown, (chain::shown_pages{2, 0}));
   EXPECT_EQ(h.end, parse_end::complete);
-}
-
-TEST(HandoverParser, StartupScreenHasOnlyTextPageZero) {
-  const chain::page_size_query query = chain::startup_page_size();
-  EXPECT_EQ(query(0, {}), text_page_bytes);
-  EXPECT_EQ(query(1, {}), std::nullopt);
-  EXPECT_EQ(query(-1, {}), std::nullopt);
-  EXPECT_EQ(query(0, records_with([](screen_records& r) { r.screen_mode = 0; })), text_page_bytes);
-  EXPECT_EQ(query(0, records_with([](screen_records& r) { r.screen_mode = 12; })), std::nullopt) << "another mode: size unknown";
-  EXPECT_EQ(query(0, records_with([](screen_records& r) {
-              r.screen_mode = 0;
-              r.size = chain::text_size{80, 50};
-            })), std::nullopt);
-  EXPECT_EQ(query(0, records_with([](screen_records& r) { r.image = chain::new_image{32, 8, 8}; })), std::nullopt);
 }
 
 TEST(HandoverParser, PageOfUnknownSizeEndsTheRun) {

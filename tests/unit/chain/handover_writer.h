@@ -1,6 +1,6 @@
-// Test side: writes hand-over files word by word (first word, folder, records, last word) and
-// remembers where each part ends, so tests can cut a file anywhere and know what should survive.
-// Needs the chain module's record types. Test thread only.
+// Test side: writes hand-over files word by word (first word, folder, records, last word), so
+// tests can cut a file anywhere and know what should survive. Page records are written with the
+// screen's own page-record code. Needs the chain module's record types. Test thread only.
 #pragma once
 
 #include <array>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/chain/handover.h"
+#include "runtime/screen/page_record.h"
 
 namespace chain_test {
 
@@ -56,6 +57,13 @@ class handover_writer {
     raw(contents.pixels);
     return raw(contents.settings);
   }
+  // A page record whose settings are written in the screen's layout.
+  handover_writer& page(std::int32_t number, std::span<const std::uint8_t> pixels,
+                        const screen::page_settings& settings) {
+    word(chain::tag_page).signed_word(number);
+    raw(pixels);
+    return raw(screen::encode_page_record(settings));
+  }
   handover_writer& shown_pages(std::int32_t active, std::int32_t visual) {
     return word(chain::tag_shown_pages).signed_word(active).signed_word(visual);
   }
@@ -67,6 +75,11 @@ class handover_writer {
   }
 
   std::size_t size() const { return bytes_.size(); }
+  // The first `count` bytes only, as a file cut short would hold them.
+  handover_writer& cut_to(std::size_t count) {
+    if (count < bytes_.size()) bytes_.resize(count);
+    return *this;
+  }
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
   void save(const std::string& path) const {
@@ -90,6 +103,27 @@ inline chain::page_contents patterned_page(std::int32_t page, std::size_t size) 
     contents.settings[i] = std::uint8_t(0xC0 ^ (i + page));
   }
   return contents;
+}
+
+// Settings a page of that kind, size (text: cells; else pixels), depth and font can take: the
+// cursor at 1,1, hidden, the text view all rows but the last, colours 7 on 0 (or opaque white on
+// black for 32-bit colour).
+inline screen::page_settings settings_for(std::int32_t kind, std::int32_t width,
+                                          std::int32_t height, std::int32_t colour_bits,
+                                          std::int32_t font) {
+  screen::page_settings s;
+  s.kind = kind;
+  s.width = width;
+  s.height = height;
+  s.colour_bits = colour_bits;
+  s.font = font;
+  const bool cells = kind == screen::record_kind_text;
+  const std::int32_t rows = cells ? height : height / (font >= 32 ? 16 : font);
+  s.foreground = kind == screen::record_kind_rgba32 ? 0xFFFFFFFFu : 7u;
+  s.background = kind == screen::record_kind_rgba32 ? 0xFF000000u : 0u;
+  s.view_top = 1;
+  s.view_bottom = rows > 1 ? rows - 1 : 1;
+  return s;
 }
 
 inline std::array<std::uint32_t, chain::palette_entries> patterned_palette() {

@@ -5,6 +5,7 @@
 #include "platform/runtime.h"
 #include "runtime/core/program_info.h"
 #include "runtime/core/strings_debug.h"
+#include "runtime/screen/screen_inspect.h"
 #include "tests/unit/chain/handover_writer.h"
 #include "tests/unit/chain/scratch_folder.h"
 
@@ -56,7 +57,7 @@ TEST_F(RestoreChainedState, PlainStartLeavesOnlyATemporaryCopy) {
 TEST_F(RestoreChainedState, ChainedStartCopiesTheWholeTextThenShortensIt) {
   fs::create_directory("next");
   chain_test::handover_writer w;
-  w.first_word().folder("next").screen_mode(0).last_word();
+  w.first_word().folder("next").screen_mode(13).last_word();
   w.save("chain007.tmp");
   const std::string whole = "--flag (unique-tag:=/@*$+-)chain007.tmp";
   core::info().argument_text = whole;
@@ -69,7 +70,7 @@ TEST_F(RestoreChainedState, ChainedStartCopiesTheWholeTextThenShortensIt) {
   EXPECT_EQ(core::info().argument_text, "--flag");
   EXPECT_EQ(fs::current_path(), scratch() / "next");
   EXPECT_FALSE(fs::exists(scratch() / "chain007.tmp"));
-  EXPECT_EQ(chain::pending_records().screen_mode, 0);
+  EXPECT_EQ(screen::inspect_screen().mode, 13);
   EXPECT_EQ(pending_error.load(), 0);
 }
 

@@ -8,6 +8,7 @@
 
 #include "runtime/chain/handover_file.h"
 #include "runtime/chain/restore.h"
+#include "runtime/screen/screen_inspect.h"
 #include "tests/unit/chain/handover_writer.h"
 #include "tests/unit/chain/scratch_folder.h"
 
@@ -26,12 +27,15 @@ class RestoreFromHandover : public chain_test::scratch_folder_test {
     fs::create_directory("target");
   }
 
-  // A hand-over file that asks for `folder` and carries one font record.
+  // A hand-over file that asks for `folder` and for screen mode 13.
   static void write_handover(const std::string& folder, const std::string& name = handover_name) {
     handover_writer w;
-    w.first_word().folder(folder).font(21).last_word();
+    w.first_word().folder(folder).screen_mode(13).last_word();
     w.save(name);
   }
+
+  // Whether the file's record reached the screen.
+  static bool screen_restored() { return screen::inspect_screen().mode == 13; }
 
   static std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -58,6 +62,7 @@ TEST_F(RestoreFromHandover, EntersFolderDeletesFileAndDropsSuffix) {
     SCOPED_TRACE(r.name);
     fs::current_path(scratch());
     core::reset_errors_for_tests();
+    screen::reset_for_tests();
     const fs::path target = scratch() / "target";
     write_handover(r.absolute_folder ? target.string() : "target");
     std::string text = r.text;
@@ -68,7 +73,7 @@ TEST_F(RestoreFromHandover, EntersFolderDeletesFileAndDropsSuffix) {
     EXPECT_EQ(fs::current_path(), target);
     EXPECT_FALSE(exists_at_all(scratch() / handover_name));
     EXPECT_EQ(text, r.shortened);
-    EXPECT_EQ(chain::pending_records().font, 21);
+    EXPECT_TRUE(screen_restored());
   }
 }
 
@@ -78,7 +83,7 @@ TEST_F(RestoreFromHandover, MissingFileIsCreatedReadEmptyAndDeleted) {
   EXPECT_EQ(pending_error.load(), 0);
   EXPECT_EQ(fs::current_path(), scratch());
   EXPECT_FALSE(exists_at_all(handover_name));
-  EXPECT_TRUE(chain::pending_records().empty());
+  EXPECT_EQ(screen::inspect_screen().mode, 0);
   EXPECT_EQ(text, "x");
 }
 
@@ -156,13 +161,14 @@ TEST_F(RestoreFromHandover, FolderThatCannotBeEnteredLeavesTheDirectory) {
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
     core::reset_errors_for_tests();
+    screen::reset_for_tests();
     write_handover(r.folder);
     std::string text = chained_suffix;
     chain::restore_from_handover(text);
     EXPECT_EQ(pending_error.load(), 0);
     EXPECT_EQ(fs::current_path(), scratch());
     EXPECT_FALSE(exists_at_all(handover_name));
-    EXPECT_EQ(chain::pending_records().font, 21) << "the records are read all the same";
+    EXPECT_TRUE(screen_restored()) << "the records are applied all the same";
     EXPECT_EQ(text, "");
   }
 }
@@ -208,7 +214,7 @@ TEST_F(RestoreFromHandover, RefusedFilesAreKeptAndReleased) {
     EXPECT_TRUE(exists_at_all(handover_name)) << "no deletion while the error is pending";
     EXPECT_EQ(chain_test::open_descriptors(), descriptors);
     EXPECT_EQ(fs::current_path(), scratch());
-    EXPECT_TRUE(chain::pending_records().empty());
+    EXPECT_FALSE(screen_restored());
     EXPECT_EQ(text, "");
   }
 }
@@ -221,6 +227,26 @@ TEST_F(RestoreFromHandover, FileAtTheLimitIsRead) {
   EXPECT_EQ(pending_error.load(), 0);
   EXPECT_EQ(fs::current_path(), scratch() / "target");
   EXPECT_FALSE(exists_at_all(scratch() / handover_name));
+}
+
+TEST_F(RestoreFromHandover, FailedScreenChangeKeepsTheFileButEntersTheFolder) {
+  handover_writer w;
+  // Mode 13 is made, then the font fails: the palette after it is never read.
+  w.first_word().folder("target").screen_mode(13).font(99);
+  w.palette(chain_test::patterned_palette()).last_word();
+  w.save(handover_name);
+  const std::size_t descriptors = chain_test::open_descriptors();
+  std::string text = "one two " + chained_suffix;
+
+  chain::restore_from_handover(text);
+
+  EXPECT_EQ(pending_error.load(), 258);
+  EXPECT_TRUE(exists_at_all(scratch() / handover_name)) << "no deletion while it is pending";
+  EXPECT_EQ(chain_test::open_descriptors(), descriptors);
+  EXPECT_EQ(fs::current_path(), scratch() / "target");
+  EXPECT_EQ(text, "one two");
+  EXPECT_TRUE(screen_restored()) << "the records before the failed one stay applied";
+  EXPECT_EQ(screen::inspect_write_page().palette[1], 0x0000AAu) << "the palette is not read";
 }
 
 TEST_F(RestoreFromHandover, NameWithAFolderPartIsRefused) {
@@ -247,7 +273,7 @@ TEST_F(RestoreFromHandover, ErrorPendingBeforehandSkipsTheFile) {
   EXPECT_EQ(pending_error.load(), 258);
   EXPECT_TRUE(exists_at_all(handover_name));
   EXPECT_EQ(fs::current_path(), scratch());
-  EXPECT_TRUE(chain::pending_records().empty());
+  EXPECT_FALSE(screen_restored());
   EXPECT_EQ(text, "a") << "the text is shortened all the same";
 
   fs::remove(handover_name);

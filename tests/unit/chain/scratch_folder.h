@@ -1,5 +1,6 @@
 // Test side: a fresh temporary folder made the current directory for one test (and removed
-// after it), the recorded error cleared, plus helpers to look at descriptors and permissions.
+// after it), the recorded error cleared and the start-up screen anew, plus helpers to look at
+// descriptors and permissions.
 // Needs POSIX and GoogleTest. Test thread only.
 #pragma once
 
@@ -13,8 +14,8 @@
 #include <string>
 
 #include "platform/runtime.h"
-#include "runtime/chain/chain_state.h"
 #include "runtime/core/errors.h"
+#include "runtime/screen/lifecycle.h"
 
 namespace chain_test {
 
@@ -27,7 +28,7 @@ class scratch_folder_test : public ::testing::Test {
     scratch_ = std::filesystem::canonical(pattern);
     std::filesystem::current_path(scratch_);
     core::reset_errors_for_tests();
-    chain::pending_records() = {};
+    screen::reset_for_tests();
   }
 
   void TearDown() override {

@@ -1,5 +1,5 @@
-// set_screen: images by handle, mode 0 anew, the modes not built yet and the refused ones;
-// and what the display thread is handed of the page shown.
+// set_screen: images by handle and mode 0 anew; and what the display thread is handed of the
+// page shown. The other modes are in modes_test.cpp.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -124,35 +124,6 @@ TEST_F(set_screen_to, mode_0_makes_the_start_up_text_screen_anew) {
   EXPECT_EQ(p.foreground, 7u);
   EXPECT_TRUE(row_blank(p, 1, 0x07));
   EXPECT_FALSE(screen::image_in_use(handle));
-}
-
-TEST_F(set_screen_to, modes_outside_the_runtime_raise_5_and_later_modes_change_nothing) {
-  print("text");
-  const auto before = page();
-  for (int mode : {3, 4, 5, 6, 14, 256}) {
-    core::reset_errors_for_tests();
-    set_screen(mode, 0, 0, 0, 0, 1);
-    EXPECT_EQ(pending_error.load(), 5) << "mode " << mode;
-    EXPECT_EQ(page().cells, before.cells);
-  }
-  for (int mode : {1, 2, 7, 8, 9, 10, 11, 12, 13}) {
-    core::reset_errors_for_tests();
-    set_screen(mode, 0, 0, 0, 0, 1);
-    EXPECT_EQ(pending_error.load(), 0) << "mode " << mode;
-    EXPECT_EQ(page().cells, before.cells);
-    EXPECT_EQ(page().kind, screen::page_kind::text);
-  }
-}
-
-TEST_F(set_screen_to, page_numbers_must_name_pages_of_the_screen) {
-  set_screen(0, 0, 1, 0, 0, 1 | 4);
-  EXPECT_EQ(pending_error.load(), 5);
-  core::reset_errors_for_tests();
-  set_screen(0, 0, 0, -1, 0, 8);
-  EXPECT_EQ(pending_error.load(), 5);
-  core::reset_errors_for_tests();
-  set_screen(0, 0, 0, 0, 0, 4 | 8);
-  EXPECT_EQ(pending_error.load(), 0);
 }
 
 using display_source = screen_fixture;
