@@ -7,13 +7,14 @@
 #include <cstdint>
 
 #include "runtime/chain/handover.h"
+#include "runtime/chain/handover_file.h"
 #include "runtime/chain/handover_reader.h"
 
 namespace chain {
 
 // The largest screen a record may make, in bytes of its frame (4 per pixel): what the largest
 // hand-over file could fill, so that a short file cannot make the runtime hold much more.
-inline constexpr std::size_t default_screen_byte_limit = std::size_t{64} << 20;
+inline constexpr std::size_t default_screen_byte_limit = max_handover_bytes;
 
 // One record on the screen: 0, or the error number of the change it asked for and that failed.
 std::int32_t apply_record(const screen_record& record,
