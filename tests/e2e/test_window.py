@@ -71,6 +71,13 @@ def picture_problems(shot, width, height, expected, tolerance=0):
     return [] if worst <= tolerance else ["largest difference %d" % worst]
 
 
+def wait_picture(program, what, width, height, expected, tolerance=0):
+    """Waits until the window shows `expected`, explaining what differs if it never does."""
+    return program.wait_screen(
+        what, lambda s: not picture_problems(s, width, height, expected, tolerance),
+        explain=lambda s: picture_problems(s, width, height, expected, tolerance))
+
+
 class ProgramTest(unittest.TestCase):
     screen_size = (1280, 1024)
 
@@ -189,9 +196,7 @@ class PictureTest(ProgramTest):
         rgb = harness.pattern(width, height)
         program = self.show(harness.png_rgb(width, height, rgb), width, height)
         expected = harness.with_band(width, height, rgb)
-        program.wait_screen("the picture with its band",
-                            lambda s: not picture_problems(s, width, height, expected),
-                            explain=lambda s: picture_problems(s, width, height, expected))
+        wait_picture(program, "the picture with its band", width, height, expected)
         window = program.window()
         rc, out = program.probe("hints", window.id)
         self.assertEqual(out.split(), ["min", "700", "437", "max", "700", "437"])
@@ -207,9 +212,7 @@ class PictureTest(ProgramTest):
                               check=True).stdout
         program = self.show(jpeg, width, height)
         expected = harness.with_band(width, height, rgb)
-        program.wait_screen("the picture with its band",
-                            lambda s: not picture_problems(s, width, height, expected, 12),
-                            explain=lambda s: picture_problems(s, width, height, expected, 12))
+        wait_picture(program, "the picture with its band", width, height, expected, 12)
         program.key("Return")
         self.assertEqual(program.wait_exit(), 0)
 
@@ -217,9 +220,7 @@ class PictureTest(ProgramTest):
         width, height = 300, 15
         rgb = harness.pattern(width, height)
         program = self.show(harness.png_rgb(width, height, rgb), width, height)
-        program.wait_screen("the whole picture",
-                            lambda s: not picture_problems(s, width, height, rgb),
-                            explain=lambda s: picture_problems(s, width, height, rgb))
+        wait_picture(program, "the whole picture", width, height, rgb)
         # No prompt reads keys here; closing the window ends the run.
         self.assertEqual(program.close_window(), 0)
         self.assertEqual(program.wait_exit(), 0)
@@ -234,9 +235,7 @@ class WidePictureTest(ProgramTest):
         program = self.start(harness.bmp_rgb(width, height, rgb))
         hurry_through_loading(program)
         expected = harness.with_band(width, height, rgb)
-        program.wait_screen("the whole wide picture",
-                            lambda s: not picture_problems(s, width, height, expected),
-                            explain=lambda s: picture_problems(s, width, height, expected))
+        wait_picture(program, "the whole wide picture", width, height, expected)
         self.assertEqual(program.close_window(), 0)
         self.assertEqual(program.wait_exit(), 0)
 
@@ -251,9 +250,7 @@ class TiledPictureTest(ProgramTest):
         program = self.start(harness.bmp_rgb(width, height, rgb))
         hurry_through_loading(program)
         expected = harness.with_band(width, height, rgb)
-        program.wait_screen("the whole tiled picture",
-                            lambda s: not picture_problems(s, width, height, expected),
-                            explain=lambda s: picture_problems(s, width, height, expected))
+        wait_picture(program, "the whole tiled picture", width, height, expected)
         program.key("Escape")
         self.assertEqual(program.wait_exit(), 0)
 
@@ -272,14 +269,10 @@ class RedrawTest(ProgramTest):
         program = self.start(harness.png_rgb(width, height, rgb))
         hurry_through_loading(program)
         expected = harness.with_band(width, height, rgb)
-        program.wait_screen("the picture with its band",
-                            lambda s: not picture_problems(s, width, height, expected),
-                            explain=lambda s: picture_problems(s, width, height, expected))
+        wait_picture(program, "the picture with its band", width, height, expected)
         for _ in range(2):
             self.cover(program)
-            program.wait_screen("the picture again",
-                                lambda s: not picture_problems(s, width, height, expected),
-                                explain=lambda s: picture_problems(s, width, height, expected))
+            wait_picture(program, "the picture again", width, height, expected)
         program.key("Escape")
         self.assertEqual(program.wait_exit(), 0)
 
@@ -318,9 +311,7 @@ class ClosingTest(ProgramTest):
         program = self.start(harness.png_rgb(width, height, rgb))
         hurry_through_loading(program)
         expected = harness.with_band(width, height, rgb)
-        program.wait_screen("the picture with its band",
-                            lambda s: not picture_problems(s, width, height, expected),
-                            explain=lambda s: picture_problems(s, width, height, expected))
+        wait_picture(program, "the picture with its band", width, height, expected)
         sent = time.monotonic()
         self.assertEqual(program.close_window(), 0)
         code = program.wait_exit()
